@@ -135,3 +135,126 @@ TEST_F(RecordFolderTest, whatIsNoRecordingIsRefusedWithItsLine)
     EXPECT_TRUE(
         refusal("{\"format\":\"orva-till recording\",\"version\":99}\n").contains(u"newer till"_s));
 }
+
+namespace {
+
+void age(const QString& file, int days)
+{
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite)) << file.toStdString();
+    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addDays(-days),
+                                QFileDevice::FileModificationTime));
+}
+
+void writeFile(const QString& name, const QByteArray& content)
+{
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+    ASSERT_EQ(file.write(content), content.size());
+}
+
+QByteArray headerOf(int number)
+{
+    return Record::lineOf({{u"format"_s, u"orva-till recording"_s}, {u"number"_s, number}});
+}
+
+} // namespace
+
+TEST_F(RecordFolderTest, whatOthersHavePutThereIsLeftAlone)
+{
+    RecordFolder before(path(), bounds(1'000'000, 7));
+    write(before, 10);
+    const QList<std::pair<QString, QByteArray>> others{
+        {u"7.jsonl"_s, "{}\n"},
+        {u"8.jsonl"_s, headerOf(8)},                     // another name than the till's
+        {u"000002.jsonl"_s, "{\"call\":\"request\"}\n"}, // no header
+        {u"000003.jsonl"_s, headerOf(4)},                // another record's
+        {u"000004.jsonl"_s, "{\"format\":\"else\",\"number\":4}\n"},
+        {u"000005.jsonl"_s, headerOf(5).chopped(3)}, // cut off in its first line
+        {u"000006.jsonl"_s, QByteArray()},
+        {u"-00007.jsonl"_s, headerOf(-7)},
+        {u"0000008.jsonl"_s, headerOf(8)},
+        {u"2147483647.jsonl"_s, headerOf(2147483647)},
+        {u"1000000000.jsonl"_s, headerOf(1'000'000'000)},
+        {u"4294967297.jsonl"_s, headerOf(1)},
+        {u"notes.jsonl"_s, headerOf(9)},
+    };
+    for (const auto& [name, content] : others) {
+        writeFile(path() + u'/' + name, content);
+        age(path() + u'/' + name, 60);
+    }
+    ASSERT_TRUE(QFile::link(path() + u"/8.jsonl"_s, path() + u"/000009.jsonl"_s));
+
+    RecordFolder folder(path(), bounds(10'000, 7));
+    for (int i = 0; i < 20; ++i) {
+        write(folder, 3000);
+    }
+    for (const auto& [name, content] : others) {
+        QFile file(path() + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString() << " is gone";
+        EXPECT_EQ(file.readAll(), content) << name.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(path() + u"/000009.jsonl"_s).isSymLink());
+    QList<int> own;
+    const auto records = folder.records();
+    for (const auto& record : records) {
+        own.append(record.number);
+    }
+    // 7 and 8 are free, 9 is not
+    EXPECT_EQ(own, (QList<int>{25, 26, 27}));
+}
+
+TEST_F(RecordFolderTest, aFileThatTookARecordsPlaceIsLeftAlone)
+{
+    RecordFolder folder(path(), bounds(10'000));
+    write(folder, 3000);
+    const QString first = path() + u"/000001.jsonl"_s;
+    ASSERT_TRUE(QFile::remove(first));
+    writeFile(first, "mine\n");
+    for (int i = 0; i < 5; ++i) {
+        write(folder, 3000);
+    }
+    EXPECT_TRUE(QFile::exists(first));
+}
+
+TEST_F(RecordFolderTest, afterTheGreatestNumberItSaysThatNoneIsLeft)
+{
+    RecordFolder folder(path(), bounds(1'000'000));
+    write(folder, 10);
+    writeFile(path() + u"/999999998.jsonl"_s, headerOf(999'999'998));
+    RecordFolder later(path(), bounds(1'000'000));
+    write(later, 10);
+    EXPECT_EQ(numbers(later), (QList<int>{1, 999'999'998, 999'999'999}));
+    try {
+        write(later, 10);
+        FAIL() << "a record was begun";
+    } catch (const till::Failure& failure) {
+        EXPECT_TRUE(failure.text().contains(u"no number is left"_s)) << qPrintable(failure.text());
+    }
+}
+
+TEST(RecordAddresses, areFitToBeShownWhoeverHasWrittenThem)
+{
+    const QByteArray old =
+        "{\"config\":{\"Orva:pos\":\"a@b\",\"Orva:serverUrl\":\"http://till:1/canary@h/\","
+        "\"http:proxy\":\"http://till:canary@proxy:1/\"},\"format\":\"orva-till recording\","
+        "\"number\":1,\"version\":1}\n"
+        "{\"call\":\"commit\",\"events\":[{\"exchange\":{\"request\":\"<a>x@y</a>\",\"url\":"
+        "\"http://till:canary@h:1/api\"}},{\"queue\":{\"message\":{\"payload\":\"x@y\",\"urls\":"
+        "{\"map\":{\"1\":\"http:/till:canary@h\",\"2\":\"http://h/x\"}}},\"name\":\"orva\"}},"
+        "{\"clock\":\"x@y\"}]}\n"
+        "{\"config\":{\"Orva:serverUrl\":\"shop:canary@h\"}}\n";
+    const QList<Record> records = Record::parse(old, u"old.jsonl"_s);
+    ASSERT_EQ(records.size(), 1);
+    const Record& record = records.first();
+    EXPECT_EQ(record.config().value(u"Orva:serverUrl"_s), u"***"_s);
+    EXPECT_EQ(record.config().value(u"http:proxy"_s), u"http://proxy:1/"_s);
+    EXPECT_EQ(record.config().value(u"Orva:pos"_s), u"a@b"_s);
+    ASSERT_EQ(record.calls.size(), 1);
+    const QByteArray call = Record::lineOf(record.calls.first());
+    EXPECT_FALSE(call.contains("canary")) << call.toStdString();
+    for (const char* kept : {"\"http://h:1/api\"", "\"1\":\"***\"", "\"2\":\"http://h/x\"",
+                             "<a>x@y</a>", "\"payload\":\"x@y\"", "\"clock\":\"x@y\""}) {
+        EXPECT_TRUE(call.contains(kept)) << kept << " in " << call.toStdString();
+    }
+}

@@ -36,6 +36,18 @@ TEST_F(Delivery, OrdersAddressesByNumberAndNotByText)
     EXPECT_EQ(deliver(), "a9 a10");
 }
 
+TEST_F(Delivery, PostsAMessageOfEarlierTimesToItsWholeAddressThoughNobodyIsShownIt)
+{
+    QVariantMap message = queuedMessage(u"a"_s);
+    const QString address = u"http://till:canary@server.test/step1?shop=1"_s;
+    message[u"urls"_s] = QVariantMap{{u"1"_s, address}};
+    broker.addToQueue(u"orva"_s, message, {});
+    EXPECT_EQ(queue.show(1)->addresses, QStringList{u"http://server.test/step1?***"_s});
+    EXPECT_EQ(deliver(), "a1");
+    EXPECT_EQ(server.requests.first().url, QUrl(address));
+    EXPECT_EQ(stateOf(1), done);
+}
+
 TEST_F(Delivery, ParksAMessageWithoutAddressesAndGoesOn)
 {
     add(u"a"_s, u"Basic one"_s, {});
