@@ -13,6 +13,8 @@
 #include "stoppedclock.h"
 #include "testfolder.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gmock/gmock.h>
 
 using namespace Qt::StringLiterals;
@@ -261,7 +263,9 @@ TEST_F(Outgoing, OnlyMessagesDeliveredLongAgoAreRemoved)
     clock.advance(30LL * 24 * 3600 * 1000);
     EXPECT_EQ(queue.removeDelivered(30), 0) << "not longer than 30 days ago";
     clock.advance(1);
-    EXPECT_EQ(queue.removeDelivered(30), 250);
+    for (const int expected : {100, 100, 50, 0}) {
+        EXPECT_EQ(queue.removeDelivered(30), expected);
+    }
     EXPECT_EQ(queue.list(true).size(), 1);
     clock.advance(3650LL * 24 * 3600 * 1000);
     EXPECT_EQ(queue.removeDelivered(0), 0) << "undelivered messages never expire";
@@ -271,6 +275,76 @@ TEST_F(Outgoing, OnlyMessagesDeliveredLongAgoAreRemoved)
     Statement check(*database, u"SELECT message_id FROM checks"_s);
     ASSERT_TRUE(check.next());
     EXPECT_TRUE(check.value(0).isNull()) << "the check outlives its message";
+}
+
+TEST_F(Outgoing, RemovingThatFailsHasRemovedNothing)
+{
+    for (int i = 0; i < 150; ++i) {
+        add(u"<a/>"_s);
+    }
+    delivery.deliverDue();
+    clock.advance(1);
+    database->execute(u"CREATE TRIGGER refused BEFORE DELETE ON queue_messages WHEN old.id = 120 "
+                      "BEGIN SELECT raise(ABORT, 'no'); END"_s);
+    EXPECT_EQ(queue.removeDelivered(0), 100);
+    EXPECT_THROW(queue.removeDelivered(0), BasicException);
+    EXPECT_EQ(queue.list(true).size(), 50);
+    Statement bodies(*database, u"SELECT count(*) FROM queue_bodies"_s);
+    ASSERT_TRUE(bodies.next());
+    EXPECT_EQ(bodies.value(0).toInt(), 50);
+}
+
+TEST_F(Outgoing, ADeliveredMessageLosesWhoLogsInByItsAddressAtOnce)
+{
+    QVariantMap message = queuedMessage(u"<a/>"_s, QString());
+    message[u"urls"_s] =
+        QVariantMap{{u"1"_s, u"http://user:canary@server.test:8710/api/1?key=canary"_s},
+                    {u"2"_s, u"http://server.test/api/2"_s}};
+    broker.addToQueue(u"orva"_s, message, {});
+    broker.addToQueue(u"orva"_s, message, {});
+    queue.park(2);
+    const auto urls = [this](qint64 id) {
+        Statement row(*database, u"SELECT urls FROM queue_bodies WHERE message_id = ?"_s);
+        row.bind(id).next();
+        return row.value(0).toString();
+    };
+    delivery.deliverDue();
+    ASSERT_EQ(server.requests.size(), 2);
+    EXPECT_EQ(server.requests[0].url.userInfo(), u"user:canary"_s) << "still needed then";
+    const QString erased =
+        u"{\"1\":\"http://server.test:8710/api/1\",\"2\":\"http://server.test/api/2\"}"_s;
+    EXPECT_EQ(urls(1), erased);
+    EXPECT_TRUE(urls(2).contains(u"canary"_s)) << "still needed";
+    queue.settle(2);
+    EXPECT_EQ(urls(2), erased);
+    database->execute(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
+    QFile file(database->fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("canary")) << "the file still holds the secret";
+}
+
+TEST_F(Outgoing, NothingOfWhatMayBeAPasswordIsLeftInAnAddress)
+{
+    QVariantMap urls;
+    const QStringList addresses{u"http://user:12/canary@server.test/"_s,
+                                u"http:/user:canary@server.test/"_s,
+                                u"shop:canary@server.test"_s,
+                                u"http://user:ca/nary#canary@server.test/"_s,
+                                u"http://user:canary?@server.test/"_s,
+                                u"http://user@canary@server.test/canary@x"_s};
+    for (const QString& address : addresses) {
+        urls.insert(QString::number(urls.size() + 1), address);
+    }
+    QVariantMap message = queuedMessage(u"<a/>"_s, QString());
+    message[u"urls"_s] = urls;
+    broker.addToQueue(u"orva"_s, message, {});
+    queue.park(1);
+    queue.settle(1);
+    Statement row(*database, u"SELECT urls FROM queue_bodies"_s);
+    ASSERT_TRUE(row.next());
+    const QString left = row.value(0).toString();
+    EXPECT_FALSE(left.contains(u"canary"_s) || left.contains(u'@')) << left.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(left.toUtf8()).object().size(), addresses.size());
 }
 
 TEST_F(Outgoing, AMessageWaitsForTheOneItDependsOn)
