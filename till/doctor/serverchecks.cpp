@@ -3,7 +3,10 @@
 
 #include "till/doctor/serverchecks.h"
 
+#include "host/config/keysheet.h"
+#include "host/config/knownkeys.h"
 #include "host/http/serveraddress.h"
+#include "till/doctor/keylines.h"
 #include "till/doctor/pluginvisit.h"
 #include "till/doctor/report.h"
 #include "till/doctor/subject.h"
@@ -20,6 +23,8 @@ using namespace Qt::StringLiterals;
 namespace till::doctor {
 namespace {
 
+using Use = poshost::ConfigKey::Use;
+
 constexpr int success = 200;
 constexpr int redirection = 300;
 constexpr int unauthorised = 401;
@@ -34,14 +39,22 @@ constexpr int dataDisagree = 424;
 constexpr qint64 warnSeconds = 60;
 constexpr qint64 failSeconds = 300;
 
-const QStringList& neededToAsk()
+/// Without what it cannot do without, the plug-in would ask nothing, or not as itself.
+QStringList neededToAsk()
 {
-    static const QStringList ids{u"plugin.ready"_s,         u"address.scheme"_s,
-                                 u"address.slash"_s,        u"road.connection"_s,
-                                 u"tls.expiry"_s,           u"config.Orva.merchantId"_s,
-                                 u"config.Orva.pos"_s,      u"config.Orva.user"_s,
-                                 u"config.Orva.password"_s, u"config.Orva.apikey"_s};
+    QStringList ids{u"plugin.ready"_s, u"address.scheme"_s, u"address.slash"_s,
+                    u"road.connection"_s, u"tls.expiry"_s};
+    for (const poshost::ConfigKey& key : poshost::knownkeys::of(poshost::keysheet::owner())) {
+        if (key.isRequired) {
+            ids.append(keylines::idOf(key));
+        }
+    }
     return ids;
+}
+
+QString verbose()
+{
+    return u"orva-till --verbose doctor"_s;
 }
 
 bool isService(int status)
@@ -52,7 +65,7 @@ bool isService(int status)
 
 Finding lookAtAnswer(const std::optional<Exchange>& exchange)
 {
-    const QString mend = u"orva-till --verbose doctor"_s;
+    const QString mend = verbose();
     if (!exchange) {
         return Finding::fails(Text::tr("the question does not come to an end in time"), mend);
     }
@@ -69,10 +82,11 @@ Finding lookAtAnswer(const std::optional<Exchange>& exchange)
 
 Finding lookAtCredentials(int status)
 {
+    const auto credential = poshost::knownkeys::find(Use::Credential);
     if (status == unauthorised || status == forbidden) {
         return Finding::fails(
             Text::tr("refused (HTTP %1); user, password or key is wrong").arg(status),
-            u"[Orva] user = \"till\""_s);
+            credential ? keylines::sampleLine(*credential) : verbose());
     }
     return Finding::ok(Text::tr("accepted"));
 }
@@ -84,7 +98,10 @@ Finding lookAtEndpoint(int status, const QUrl& url)
     root.setHost(url.host());
     root.setPort(url.port());
     root.setPath(u"/"_s);
-    const QString address = u"[Orva] serverUrl = \"%1\""_s.arg(poshost::serveraddress::shown(root));
+    const auto key = poshost::knownkeys::find(Use::ServerAddress);
+    const QString address =
+        key ? keylines::line(*key, u"\"%1\""_s.arg(poshost::serveraddress::shown(root)))
+            : verbose();
     if (isService(status)) {
         return Finding::ok(Text::tr("the loyalty service answers"));
     }
@@ -97,7 +114,7 @@ Finding lookAtEndpoint(int status, const QUrl& url)
                               u"[http] proxy = \"http://user:password@proxy.example.com:3128\""_s);
     }
     return Finding::fails(Text::tr("HTTP %1: the server cannot answer a pre-check").arg(status),
-                          u"orva-till --verbose doctor"_s);
+                          verbose());
 }
 
 Finding lookAtPrecheck(const Exchange& exchange, const QString& card)

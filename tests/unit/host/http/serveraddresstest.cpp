@@ -7,6 +7,7 @@
 
 #include "host/core/basicexception.h"
 #include "host/services/config.h"
+#include "tests/support/pluginkeys.h"
 #include "tests/support/testfolder.h"
 
 #include <gmock/gmock.h>
@@ -16,6 +17,12 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 namespace {
+
+class ServerAddress : public ::testing::Test
+{
+protected:
+    const PluginKeys keys{QStringLiteral(ORVA_PLUGIN_SOURCE)};
+};
 
 /// Addresses with a secret in them, "canary" in all of them, none of which may be repeated.
 const QStringList& leakingAddresses()
@@ -83,7 +90,7 @@ std::string refusalOf(const QString& address)
 
 } // namespace
 
-TEST(ServerAddress, withASecretIsRefusedWithoutRepeatingIt)
+TEST_F(ServerAddress, withASecretIsRefusedWithoutRepeatingIt)
 {
     ASSERT_EQ(leakingAddresses().size(), 36);
     for (const QString& address : leakingAddresses()) {
@@ -96,7 +103,7 @@ TEST(ServerAddress, withASecretIsRefusedWithoutRepeatingIt)
     }
 }
 
-TEST(ServerAddress, thatIsNoneIsRefused)
+TEST_F(ServerAddress, thatIsNoneIsRefused)
 {
     for (const QString& address :
          {u"loyalty.test"_s, u"127.0.0.1:8710/"_s, u"http://"_s, u"http:///x"_s, u"/loyalty/"_s,
@@ -105,7 +112,7 @@ TEST(ServerAddress, thatIsNoneIsRefused)
     }
 }
 
-TEST(ServerAddress, ofAnyScriptAndNumberIsTaken)
+TEST_F(ServerAddress, ofAnyScriptAndNumberIsTaken)
 {
     for (const QString& address :
          {u"http://127.0.0.1:8710/"_s, u"https://loyalty.example.com/"_s,
@@ -124,7 +131,7 @@ TEST(ServerAddress, ofAnyScriptAndNumberIsTaken)
     }
 }
 
-TEST(ServerAddress, isShownByItsHostPortAndPathOnly)
+TEST_F(ServerAddress, isShownByItsHostPortAndPathOnly)
 {
     const QList<std::pair<QString, QString>> rows{
         {u"http://127.0.0.1:8710/"_s, u"http://127.0.0.1:8710/"_s},
@@ -147,7 +154,7 @@ TEST(ServerAddress, isShownByItsHostPortAndPathOnly)
     }
 }
 
-TEST(ServerAddress, givesNoSecretAwayWhenItIsShown)
+TEST_F(ServerAddress, givesNoSecretAwayWhenItIsShown)
 {
     for (const QString& address : leakingAddresses()) {
         for (const QString& rest : {QString(), u"api/1.x/paymenttry"_s}) {
@@ -159,7 +166,7 @@ TEST(ServerAddress, givesNoSecretAwayWhenItIsShown)
     }
 }
 
-TEST(ServerAddress, ofAProxyNeedsNoScheme)
+TEST_F(ServerAddress, ofAProxyNeedsNoScheme)
 {
     const QList<std::pair<QString, QString>> rows{
         {u"proxy.test:3128"_s, u"http://proxy.test:3128"_s},
@@ -173,7 +180,7 @@ TEST(ServerAddress, ofAProxyNeedsNoScheme)
     }
 }
 
-TEST(ServerAddress, inALineThatIsNoTomlIsNotRepeatedEither)
+TEST_F(ServerAddress, inALineThatIsNoTomlIsNotRepeatedEither)
 {
     const TestFolder folder;
     for (const char* line : {"serverUrl = http://till:canary@loyalty.test/?x=1\n",
