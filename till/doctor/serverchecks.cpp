@@ -80,19 +80,30 @@ Finding lookAtAnswer(const std::optional<Exchange>& exchange)
         Text::tr("HTTP %1 after %2 ms").arg(exchange->status).arg(exchange->milliseconds));
 }
 
-Finding lookAtCredentials(int status)
+/// What was found, with what the server wrote to it.
+QString withWords(const QString& found, const Exchange& exchange)
 {
+    return exchange.words.isEmpty()
+               ? found
+               : Text::tr("%1; the server says: %2").arg(found, exchange.words);
+}
+
+Finding lookAtCredentials(const Exchange& exchange)
+{
+    const int status = exchange.status;
     const auto credential = poshost::knownkeys::find(Use::Credential);
     if (status == unauthorised || status == forbidden) {
         return Finding::fails(
-            Text::tr("refused (HTTP %1); user, password or key is wrong").arg(status),
+            withWords(Text::tr("refused (HTTP %1); user, password or key is wrong").arg(status),
+                      exchange),
             credential ? keylines::sampleLine(*credential) : verbose());
     }
     return Finding::ok(Text::tr("accepted"));
 }
 
-Finding lookAtEndpoint(int status, const QUrl& url)
+Finding lookAtEndpoint(const Exchange& exchange, const QUrl& url)
 {
+    const int status = exchange.status;
     QUrl root;
     root.setScheme(url.scheme());
     root.setHost(url.host());
@@ -107,14 +118,17 @@ Finding lookAtEndpoint(int status, const QUrl& url)
     }
     if (status < success + 200 || status == notFound || status == notForPosts) {
         return Finding::fails(
-            Text::tr("HTTP %1: the loyalty service is not at this address").arg(status), address);
+            withWords(Text::tr("HTTP %1: the loyalty service is not at this address").arg(status),
+                      exchange),
+            address);
     }
     if (status == proxyUnauthorised) {
         return Finding::fails(Text::tr("the proxy wants credentials (HTTP %1)").arg(status),
                               u"[http] proxy = \"http://user:password@proxy.example.com:3128\""_s);
     }
-    return Finding::fails(Text::tr("HTTP %1: the server cannot answer a pre-check").arg(status),
-                          verbose());
+    return Finding::fails(
+        withWords(Text::tr("HTTP %1: the server cannot answer a pre-check").arg(status), exchange),
+        verbose());
 }
 
 Finding lookAtPrecheck(const Exchange& exchange, const QString& card)
@@ -132,8 +146,9 @@ Finding lookAtPrecheck(const Exchange& exchange, const QString& card)
         return Finding::notNeeded(
             Text::tr("no card was named; \"orva-till doctor --card NUMBER\" asks about one"));
     }
-    return Finding::fails(Text::tr("the server refuses the card (HTTP %1)").arg(exchange.status),
-                          mend);
+    return Finding::fails(
+        withWords(Text::tr("the server refuses the card (HTTP %1)").arg(exchange.status), exchange),
+        mend);
 }
 
 Finding lookAtClock(const Exchange& exchange)
@@ -171,9 +186,9 @@ void serverchecks::check(Report& report, const Subject& subject,
     report.check(u"clock"_s, Text::tr("Till's clock"), {answer},
                  [&] { return lookAtClock(*exchange); });
     report.check(credentials, Text::tr("Credentials"), {answer},
-                 [&] { return lookAtCredentials(exchange->status); });
+                 [&] { return lookAtCredentials(*exchange); });
     report.check(endpoint, Text::tr("Service"), {credentials},
-                 [&] { return lookAtEndpoint(exchange->status, QUrl(subject.serverAddress())); });
+                 [&] { return lookAtEndpoint(*exchange, QUrl(subject.serverAddress())); });
     report.check(u"server.precheck"_s, Text::tr("Pre-check"), {endpoint},
                  [&] { return lookAtPrecheck(*exchange, subject.card); });
 }
