@@ -9,9 +9,11 @@
 #include "till/doctor/keylines.h"
 #include "till/doctor/pluginvisit.h"
 #include "till/doctor/report.h"
+#include "till/doctor/settingsfile.h"
 #include "till/doctor/subject.h"
 #include "till/text.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <QTimeZone>
 #include <QUrl>
@@ -52,9 +54,11 @@ QStringList neededToAsk()
     return ids;
 }
 
-QString verbose()
+Mend tellOperator(const Subject& subject)
 {
-    return u"orva-till --verbose doctor"_s;
+    return Mend::words(
+        Text::tr("ask whoever runs the loyalty server; %1 shows what is said on the way")
+            .arg(subject.command({u"--verbose"_s, u"doctor"_s})));
 }
 
 bool isService(int status)
@@ -63,9 +67,9 @@ bool isService(int status)
            status == dataDisagree;
 }
 
-Finding lookAtAnswer(const std::optional<Exchange>& exchange)
+Finding lookAtAnswer(const std::optional<Exchange>& exchange, const Subject& subject)
 {
-    const QString mend = verbose();
+    const Mend mend = tellOperator(subject);
     if (!exchange) {
         return Finding::fails(Text::tr("the question does not come to an end in time"), mend);
     }
@@ -88,31 +92,38 @@ QString withWords(const QString& found, const Exchange& exchange)
                : Text::tr("%1; the server says: %2").arg(found, exchange.words);
 }
 
-Finding lookAtCredentials(const Exchange& exchange)
+Finding lookAtCredentials(const Exchange& exchange, const Subject& subject)
 {
     const int status = exchange.status;
-    const auto credential = poshost::knownkeys::find(Use::Credential);
     if (status == unauthorised || status == forbidden) {
         return Finding::fails(
             withWords(Text::tr("refused (HTTP %1); user, password or key is wrong").arg(status),
                       exchange),
-            credential ? keylines::sampleLine(*credential) : verbose());
+            Mend::words(Text::tr("ask whoever runs the loyalty server for user, password and key, "
+                                 "and write them into %1 or the files that it names")
+                            .arg(QFileInfo(subject.configFile).absoluteFilePath())));
     }
     return Finding::ok(Text::tr("accepted"));
 }
 
-Finding lookAtEndpoint(const Exchange& exchange, const QUrl& url)
+/// The server itself, in the place of a path on it.
+Mend atRoot(const Subject& subject)
+{
+    QUrl url(subject.serverAddress());
+    const auto key = poshost::knownkeys::find(Use::ServerAddress);
+    if (!key || url.path() == "/"_L1) {
+        return tellOperator(subject);
+    }
+    url.setPath(u"/"_s);
+    url.setQuery(QString());
+    url.setFragment(QString());
+    return SettingsFile(subject.configFile)
+        .set(*key, SettingsFile::quoted(poshost::serveraddress::shown(url)));
+}
+
+Finding lookAtEndpoint(const Exchange& exchange, const Subject& subject)
 {
     const int status = exchange.status;
-    QUrl root;
-    root.setScheme(url.scheme());
-    root.setHost(url.host());
-    root.setPort(url.port());
-    root.setPath(u"/"_s);
-    const auto key = poshost::knownkeys::find(Use::ServerAddress);
-    const QString address =
-        key ? keylines::line(*key, u"\"%1\""_s.arg(poshost::serveraddress::shown(root)))
-            : verbose();
     if (isService(status)) {
         return Finding::ok(Text::tr("the loyalty service answers"));
     }
@@ -120,35 +131,38 @@ Finding lookAtEndpoint(const Exchange& exchange, const QUrl& url)
         return Finding::fails(
             withWords(Text::tr("HTTP %1: the loyalty service is not at this address").arg(status),
                       exchange),
-            address);
+            atRoot(subject));
     }
     if (status == proxyUnauthorised) {
-        return Finding::fails(Text::tr("the proxy wants credentials (HTTP %1)").arg(status),
-                              u"[http] proxy = \"http://user:password@proxy.example.com:3128\""_s);
+        return Finding::fails(
+            Text::tr("the proxy wants credentials (HTTP %1)").arg(status),
+            Mend::words(Text::tr("ask whoever runs the network for the proxy's user and "
+                                 "password, and write them into proxy under [http]")));
     }
     return Finding::fails(
         withWords(Text::tr("HTTP %1: the server cannot answer a pre-check").arg(status), exchange),
-        verbose());
+        tellOperator(subject));
 }
 
-Finding lookAtPrecheck(const Exchange& exchange, const QString& card)
+Finding lookAtPrecheck(const Exchange& exchange, const Subject& subject)
 {
     const bool isAnswer = exchange.status < redirection;
     if (isAnswer && exchange.accepted) {
         return Finding::ok(Text::tr("the plug-in understands the answer"));
     }
-    const QString mend = u"orva-till --verbose doctor --card NUMBER"_s;
     if (isAnswer) {
         return Finding::fails(
-            Text::tr("the plug-in does not understand the answer (%1)").arg(exchange.reason), mend);
+            Text::tr("the plug-in does not understand the answer (%1)").arg(exchange.reason),
+            tellOperator(subject));
     }
-    if (card.isEmpty()) {
+    if (subject.card.isEmpty()) {
         return Finding::notNeeded(
             Text::tr("no card was named; \"orva-till doctor --card NUMBER\" asks about one"));
     }
     return Finding::fails(
         withWords(Text::tr("the server refuses the card (HTTP %1)").arg(exchange.status), exchange),
-        mend);
+        Mend::words(Text::tr("name a card that the server knows with --card, or ask "
+                             "whoever runs it")));
 }
 
 Finding lookAtClock(const Exchange& exchange)
@@ -159,7 +173,8 @@ Finding lookAtClock(const Exchange& exchange)
         return Finding::notNeeded(Text::tr("the server does not tell its time"));
     }
     const qint64 ahead = server.secsTo(exchange.answeredAt);
-    const QString mend = u"timedatectl set-ntp true"_s;
+    const Mend mend =
+        Mend::words(Text::tr("set this machine's clock, and have it follow a time server"));
     const QString text = ahead < 0 ? Text::tr("%1 s behind the server's").arg(-ahead)
                                    : Text::tr("%1 s ahead of the server's").arg(ahead);
     if (std::abs(ahead) > failSeconds) {
@@ -182,15 +197,15 @@ void serverchecks::check(Report& report, const Subject& subject,
     const QString credentials = u"server.credentials"_s;
     const QString endpoint = u"server.endpoint"_s;
     report.check(answer, Text::tr("Server's answer"), neededToAsk(),
-                 [&] { return lookAtAnswer(exchange); });
+                 [&] { return lookAtAnswer(exchange, subject); });
     report.check(u"clock"_s, Text::tr("Till's clock"), {answer},
                  [&] { return lookAtClock(*exchange); });
     report.check(credentials, Text::tr("Credentials"), {answer},
-                 [&] { return lookAtCredentials(*exchange); });
+                 [&] { return lookAtCredentials(*exchange, subject); });
     report.check(endpoint, Text::tr("Service"), {credentials},
-                 [&] { return lookAtEndpoint(*exchange, QUrl(subject.serverAddress())); });
+                 [&] { return lookAtEndpoint(*exchange, subject); });
     report.check(u"server.precheck"_s, Text::tr("Pre-check"), {endpoint},
-                 [&] { return lookAtPrecheck(*exchange, subject.card); });
+                 [&] { return lookAtPrecheck(*exchange, subject); });
 }
 
 } // namespace till::doctor

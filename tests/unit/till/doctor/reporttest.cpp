@@ -149,7 +149,7 @@ TEST(Doctor, exitsWithOneWhenSomethingFails)
     scene.setAddress(scene.address(QString()));
     result = run(scene, {u"doctor"_s});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.output.contains(u"-> [Orva] serverUrl = \"%1\"\n"_s.arg(scene.address())))
+    EXPECT_TRUE(result.output.contains(u"    serverUrl = \"%1\"\n"_s.arg(scene.address())))
         << result.output.toStdString();
     EXPECT_EQ(run(scene, {u"doctor"_s, u"--bogus"_s}).exitCode, 2);
     EXPECT_TRUE(run(scene, {u"doctor"_s, u"--help"_s}).output.contains(u"Exit codes: 0 "_s));
@@ -201,4 +201,82 @@ TEST(Doctor, neverShowsASecret)
             EXPECT_FALSE(output.contains(u"can/ary"_s)) << output.toStdString();
         }
     }
+}
+
+TEST(Doctor, showsNoSecretOfALineThatCannotBeRead)
+{
+    for (const QByteArray line :
+         {"password = canary", "password = \"canary", "password = 'canary",
+          "password = can ary canary", "password = \"a\" canary", "apikey = tcanary", "canary",
+          "pasword = canary", "proxy = http://till:canary@host", "password = { file = canary",
+          "\"canary\" = ", "password = \"\\canary\"", "password = \"\"\"\ncanary",
+          "password = 1canary", "password = canary = canary"}) {
+        Scene scene;
+        scene.writtenByHand = true;
+        scene.folder.write(u"orva.toml"_s,
+                           "[http]\ncaFile = \"\"\n[Orva]\nuser = \"till\"\n" + line + "\n");
+        scene.subject.installed = QStringLiteral(ORVA_PLUGIN_FILE);
+        const till::doctor::Report report = scene.examine();
+        EXPECT_EQ(Scene::marksOf(report).value(u"config.file"_s), u"fails"_s) << line.constData();
+        EXPECT_FALSE(report.json().contains(u"canary"_s)) << report.json().toStdString();
+    }
+}
+
+TEST(Doctor, showsReasonPlaceAndLineOfABrokenFile)
+{
+    Scene scene;
+    scene.writtenByHand = true;
+    scene.folder.write(u"orva.toml"_s, "[Orva]\n\n  user = till\n");
+    scene.subject.installed = QStringLiteral(ORVA_PLUGIN_FILE);
+    const till::doctor::Report report = scene.examine();
+    for (const auto& row : report.rows()) {
+        if (row.id == "config.file"_L1) {
+            const QString text = row.finding.text;
+            // where exactly and in which words is the parser's business
+            EXPECT_TRUE(text.startsWith(scene.configFile + u", line 3, column 1"_s))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains(u": Error while parsing "_s)) << text.toStdString();
+            EXPECT_TRUE(text.endsWith(u"; the line: user = till"_s)) << text.toStdString();
+            EXPECT_EQ(row.finding.mend.text.toStdString(), "  user = \"till\"");
+        }
+    }
+}
+
+TEST(Doctor, tellsAllSecretsThatOthersMayReadAtOnce)
+{
+    Scene scene;
+    for (const QString& name : {u"password"_s, u"apikey"_s}) {
+        QFile::setPermissions(scene.folder.write(name, "12a\n"),
+                              QFile::ReadOwner | QFile::ReadOther);
+        scene.set(u"Orva."_s + name, u"{ file = \"%1\" }"_s.arg(name));
+    }
+    const QString text = scene.examine().text();
+    const QString told =
+        text.section(u"others may read what is secret: "_s, 1).section(u'\n', 0, 0);
+    EXPECT_EQ(told.toStdString(),
+              (scene.folder.file(u"apikey"_s) + u", "_s + scene.folder.file(u"password"_s))
+                  .toStdString());
+}
+
+TEST(Doctor, saysNothingQuietlyUnlessSomethingFails)
+{
+    Scene scene;
+    scene.set(u"Orva.timeout"_s, u"31"_s); // a warning
+    RunResult result = run(scene, {u"doctor"_s, u"--quiet"_s});
+    EXPECT_EQ(result.output.toStdString(), "");
+    EXPECT_EQ(result.exitCode, 0);
+    scene.setAddress(scene.address(QString()));
+    result = run(scene, {u"doctor"_s, u"--quiet"_s});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output.count(u'\n'), 3) << result.output.toStdString();
+    EXPECT_TRUE(result.output.startsWith(u"fails  Server address, its end  "_s))
+        << result.output.toStdString();
+}
+
+TEST(Doctor, namesTheCommandThatStartsTheMachinesService)
+{
+    Scene scene;
+    scene.setService(false);
+    scene.subject.serviceStart = u"systemctl start orva-delivery"_s;
+    EXPECT_TRUE(scene.examine().text().contains(u"-> systemctl start orva-delivery\n"_s));
 }
