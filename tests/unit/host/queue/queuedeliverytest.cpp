@@ -302,4 +302,19 @@ TEST_F(Delivery, AfterACrashBetweenTheStepsGoesOnWithTheSecond)
     EXPECT_EQ(stateOf(1), done);
 }
 
+TEST_F(Delivery, WhatIsDeliveredKeepsNoUserOfAnAddress)
+{
+    add(u"a"_s);
+    QVariantMap message = queuedMessage(u"b"_s);
+    message[u"urls"_s] = QVariantMap{{u"1"_s, u"http://user:canary@server.test/step1"_s}};
+    broker.addToQueue(u"orva"_s, message, {});
+    add(u"c"_s);
+    EXPECT_EQ(deliver(), "a1 a2 b1 c1 c2");
+    poshost::Statement statement(*database, u"SELECT group_concat(urls) FROM queue_bodies"_s);
+    ASSERT_TRUE(statement.next());
+    const QString left = statement.value(0).toString();
+    EXPECT_EQ(left.count(u"server.test"_s), 5) << left.toStdString();
+    EXPECT_FALSE(left.contains(u"canary"_s)) << left.toStdString();
+}
+
 } // namespace
