@@ -21,6 +21,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <stdexcept>
 #include <thread>
@@ -247,7 +248,13 @@ TEST_F(RecorderTest, aRecordSaysWhatItIsAndACallHowLongItTook)
     for (const QJsonObject& call : record.calls) {
         EXPECT_GE(call.value(u"milliseconds"_s).toDouble(-1), 0)
             << Record::lineOf(call).toStdString();
+        EXPECT_EQ(call.contains(u"cardAfter"_s), call.contains(u"card"_s))
+            << Record::lineOf(call).toStdString();
     }
+    EXPECT_TRUE(std::any_of(record.calls.cbegin(), record.calls.cend(),
+                            [](const QJsonObject& call) { return call.contains(u"card"_s); }));
+    ASSERT_NE(server.getHttpStatusCode(), 0);
+    EXPECT_EQ(MockFactory<RestClient>::create()->getHttpStatusCode(), server.getHttpStatusCode());
 }
 
 TEST_F(RecorderTest, theServicesBeforeComeBack)
@@ -300,10 +307,75 @@ TEST(Recorder, whatAServiceReadsFromTheConfigurationIsNotThePlugInsDoing)
     }
     recorder.noteConfig(u"Orva:pos"_s, u"3"_s);
     recorder.begin(u"request"_s, {QSharedPointer<Document>::create(), {}, {}});
+    recorder.noteConfig(u"Orva:timeout"_s, 7);
     recorder.end([] { return true; });
     ASSERT_EQ(target.records().size(), 1);
     EXPECT_EQ(target.records().first().header.value(u"config"_s).toObject(),
-              (QJsonObject{{u"Orva:pos"_s, u"3"_s}}));
+              (QJsonObject{{u"Orva:pos"_s, u"3"_s}, {u"Orva:timeout"_s, 7}}));
+}
+
+TEST(Recorder, keepsNoSecretOfAMessageOrAnExchange)
+{
+    class Taking : public DBQueueBroker
+    {
+    public:
+        bool addToQueue(const QString&, const QVariantMap&, const QString&) override
+        {
+            return true;
+        }
+    };
+    Taking queue;
+    const tests::InSingleton<DBQueueBroker> queueInPlace(&queue);
+    till::MemoryTarget target;
+    till::Recorder recorder(target, {});
+    till::RecordingBroker broker(recorder);
+    till::RecordingTransport transport(recorder);
+    recorder.begin(u"commit"_s, {QSharedPointer<Document>::create(), {}, {}});
+    const QVariantMap headers{{u"Cookie"_s, u"crumb"_s},
+                              {u"Set-cookie"_s, u"crumb"_s},
+                              {u"Proxy-Authorization"_s, u"crumb"_s},
+                              {u"Content-Type"_s, u"text/xml"_s}};
+    Singleton<DBQueueBroker>::instance->addToQueue(
+        u"orva"_s,
+        {{u"payload"_s, u"<check/>"_s},
+         {u"headers"_s, headers},
+         {u"urls"_s, QVariantMap{{u"1"_s, u"http://crumb:crumb@127.0.0.1:1/confirm"_s}}}},
+        {});
+    MockFactory<RestClient>::create()->post(
+        QUrl(u"nowhere"_s), "body",
+        {{u"Cookie"_s, u"crumb"_s}, {u"authorization"_s, u"crumb"_s}, {u"Accept"_s, u"*/*"_s}});
+    recorder.end([] { return true; });
+    ASSERT_EQ(target.records().size(), 1);
+    const QByteArray kept = Record::lineOf(target.records().first().calls.first());
+    for (const char* harmless : {"Content-Type", "127.0.0.1:1/confirm", "<check/>", "Accept"}) {
+        EXPECT_TRUE(kept.contains(harmless)) << harmless << '\n' << kept.toStdString();
+    }
+    EXPECT_FALSE(kept.contains("crumb")) << kept.toStdString();
+}
+
+TEST(Recorder, afterAGapNothingMoreOfTheCheckIsWritten)
+{
+    class Failing : public till::RecordTarget
+    {
+    public:
+        void begin(QJsonObject) override {}
+        void add(const QJsonObject&) override
+        {
+            ++tried;
+            throw std::runtime_error("no space");
+        }
+        int tried = 0;
+    };
+    Failing target;
+    till::Recorder recorder(target, {});
+    QLoggingCategory::setFilterRules(u"poshost.recording=false"_s);
+    const auto document = QSharedPointer<Document>::create();
+    for (int i = 0; i < 3; ++i) {
+        recorder.begin(u"request"_s, {document, {}, {}});
+        recorder.end([] { return true; });
+    }
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_EQ(target.tried, 1);
 }
 
 TEST(Recorder, whatItCannotWriteIsToldOnce)
